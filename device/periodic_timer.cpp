@@ -2,59 +2,99 @@
 
 #include "device/platform/prompt_wake_ups.h"
 
+namespace {
+
+// The timer whose waker the calling thread is, if it is one.
+thread_local const PeriodicTimer* wakingFor = nullptr;
+
+} // namespace
+
 PeriodicTimer::~PeriodicTimer() {
     kill();
 }
 
-void PeriodicTimer::start(std::chrono::milliseconds period, std::function<void()> tick) {
+void PeriodicTimer::start(std::chrono::milliseconds period, std::function<void()> newTick) {
     kill();
-    {
-        std::lock_guard lock(mutex);
-        stopRequested = false;
+    tick = std::move(newTick);
+    nextDeadline = Clock::now() + period;
+    stopRequested = false;
+    // Every waker exists before any starts, since a tick that kills the timer reaches
+    // them all.
+    for (unsigned index = 0; index < PromptWakeUps::wakerCount(); ++index) {
+        wakers.push_back(std::make_unique<Waker>());
     }
-    thread = std::thread(&PeriodicTimer::run, this, period, std::move(tick));
+    try {
+        for (unsigned index = 0; index < wakers.size(); ++index) {
+            wakers[index]->thread =
+                std::thread(&PeriodicTimer::wake, this, std::ref(*wakers[index]), index, period);
+        }
+    } catch (...) {
+        kill();
+        throw;
+    }
 }
 
 void PeriodicTimer::kill() {
-    {
-        std::lock_guard lock(mutex);
-        stopRequested = true;
+    stopRequested = true;
+    for (const auto& waker : wakers) {
+        // Under the waker's lock, so that a waker between its check and its sleep
+        // cannot miss the signal.
+        std::lock_guard lock(waker->mutex);
+        waker->stopSignal.notify_all();
     }
-    wake.notify_all();
-    // A tick that kills its own timer cannot wait for itself; the thread ends after the
-    // tick returns and the next start or the destructor joins it.
-    if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) {
-        thread.join();
+    // A tick that kills its own timer cannot wait for its own thread, nor for a waker
+    // that waits for the tick to end; they all end after the tick returns, and the next
+    // start or the destructor joins them.
+    if (wakingFor == this) {
+        return;
     }
+    for (const auto& waker : wakers) {
+        if (waker->thread.joinable()) {
+            waker->thread.join();
+        }
+    }
+    wakers.clear();
 }
 
 bool PeriodicTimer::running() const {
-    std::lock_guard lock(mutex);
-    return thread.joinable() && !stopRequested;
+    return !stopRequested;
 }
 
-void PeriodicTimer::run(std::chrono::milliseconds period, const std::function<void()>& tick) {
-    using Clock = std::chrono::steady_clock;
-    const PromptWakeUps promptWakeUps;
+void PeriodicTimer::wake(Waker& waker, unsigned index, std::chrono::milliseconds period) {
+    wakingFor = this;
+    const PromptWakeUps promptWakeUps(index);
     const Clock::duration awakeMargin = promptWakeUps.awakeMargin();
-    auto deadline = Clock::now() + period;
-    std::unique_lock lock(mutex);
-    while (!wake.wait_until(lock, deadline - awakeMargin, [this] { return stopRequested; })) {
+    Clock::time_point due;
+    {
+        std::lock_guard tickLock(tickMutex);
+        due = nextDeadline;
+    }
+    std::unique_lock lock(waker.mutex);
+    while (!waker.stopSignal.wait_until(lock, due - awakeMargin,
+                                        [this] { return stopRequested.load(); })) {
         lock.unlock();
-        while (Clock::now() < deadline) {
+        while (Clock::now() < due) {
             // waiting out the margin
         }
-        try {
-            tick();
-        } catch (...) {
-            // An exception must not end the process from a thread nobody joins yet;
-            // the tick reports its own failures.
+        {
+            std::lock_guard tickLock(tickMutex);
+            // A waker that finds the deadline moved on was beaten to it, and sleeps
+            // to the next one.
+            if (nextDeadline == due && !stopRequested) {
+                try {
+                    tick();
+                } catch (...) {
+                    // An exception must not end the process from a thread nobody joins
+                    // yet; the tick reports its own failures.
+                }
+                nextDeadline = due + period;
+                // A tick that overran whole periods skips them instead of firing a burst.
+                if (const auto now = Clock::now(); nextDeadline <= now) {
+                    nextDeadline += ((now - nextDeadline) / period + 1) * period;
+                }
+            }
+            due = nextDeadline;
         }
         lock.lock();
-        deadline += period;
-        // A tick that overran whole periods skips them instead of firing a burst.
-        if (const auto now = Clock::now(); deadline <= now) {
-            deadline += ((now - deadline) / period + 1) * period;
-        }
     }
 }

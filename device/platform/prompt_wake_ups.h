@@ -6,7 +6,13 @@
 // as the object lives; one implementation per platform.
 class PromptWakeUps {
 public:
-    PromptWakeUps();
+    // How many threads should wake for each deadline: one per processor the process
+    // may run on, up to two.
+    static unsigned wakerCount();
+
+    // waker: which of those threads the calling one is, from 0; each is kept on a
+    // processor of its own.
+    explicit PromptWakeUps(unsigned waker);
     ~PromptWakeUps();
     PromptWakeUps(const PromptWakeUps&) = delete;
     PromptWakeUps& operator=(const PromptWakeUps&) = delete;

@@ -1,5 +1,6 @@
 #include "device/platform/prompt_wake_ups.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <pthread.h>
 #include <sched.h>
@@ -22,7 +23,35 @@ struct SchedulingAttributes {
     std::uint64_t period;
 };
 
+constexpr int mostWakers = 2;
+
+// The processors the calling thread may run on; none if the system will not say.
+cpu_set_t allowedProcessors() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+        CPU_ZERO(&allowed);
+    }
+    return allowed;
+}
+
+// The index-th of them, or -1.
+int allowedProcessor(unsigned index) {
+    const cpu_set_t allowed = allowedProcessors();
+    for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
+        if (CPU_ISSET(processor, &allowed) && index-- == 0) {
+            return processor;
+        }
+    }
+    return -1;
+}
+
 } // namespace
+
+unsigned PromptWakeUps::wakerCount() {
+    const cpu_set_t allowed = allowedProcessors();
+    return static_cast<unsigned>(std::clamp(CPU_COUNT(&allowed), 1, mostWakers));
+}
 
 // Where the system grants it (root, or an RLIMIT_RTPRIO allowance), a modest real-time
 // priority keeps the servo frames on time whatever else the machine runs; at that
@@ -38,7 +67,13 @@ struct SchedulingAttributes {
 // thread that waited awake was the one preempted at the next scheduler tick, frames
 // 2 to 4 ms late, where one that slept to the deadline was not.
 // Any of these requests may be refused; the thread then keeps the default behaviour.
-PromptWakeUps::PromptWakeUps() {
+PromptWakeUps::PromptWakeUps(unsigned waker) {
+    if (const int processor = allowedProcessor(waker); processor >= 0) {
+        cpu_set_t only;
+        CPU_ZERO(&only);
+        CPU_SET(processor, &only);
+        pthread_setaffinity_np(pthread_self(), sizeof only, &only);
+    }
     sched_param realTime{};
     realTime.sched_priority = 10;
     if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0) {
