@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,7 +46,7 @@ struct Figures {
 struct Run {
     Figures handOver;
     Figures arrival;
-    // The timer thread's processor time over the run, awake wait included, as a share
+    // The timer threads' processor time over the run, awake wait included, as a share
     // of one core.
     double timerCpuPercent;
 };
@@ -66,6 +67,28 @@ std::int64_t threadCpuNs() {
 // overran skips whole periods, so a hand-over more than three quarters of a period
 // after the one due goes to a later point. The frame that arrives belongs to the point
 // of its hand-over.
+// The processor time of each timer thread, taken at the ticks it ran. The timer's
+// threads take turns at the ticks, so the time from each one's first tick to its last
+// covers almost the whole run, lost wake-ups included.
+class TimerThreadsCpu {
+public:
+    void atTick() {
+        const std::int64_t now = threadCpuNs();
+        auto [span, added] = spans.try_emplace(std::this_thread::get_id(), now, now);
+        span->second.second = now;
+    }
+    std::int64_t total() const {
+        std::int64_t sum = 0;
+        for (const auto& [thread, span] : spans) {
+            sum += span.second - span.first;
+        }
+        return sum;
+    }
+
+private:
+    std::map<std::thread::id, std::pair<std::int64_t, std::int64_t>> spans;
+};
+
 std::vector<std::int64_t> gridPoints(const std::vector<std::int64_t>& handOvers) {
     const auto periodNs = std::chrono::duration_cast<std::chrono::nanoseconds>(period).count();
     std::vector<std::int64_t> points{0};
@@ -113,7 +136,7 @@ Run measure(BenchLine& line) {
     const std::size_t before = line.servoArrivals().size();
     ChannelValues[2] = 1024;
     std::vector<std::int64_t> handOvers(periods + 1);
-    std::vector<std::int64_t> timerCpu(periods + 1);
+    TimerThreadsCpu timerCpu; // the ticks never overlap
     std::atomic<std::size_t> ticks{0};
     PeriodicTimer timer;
     ComDevice& port = *line.port;
@@ -123,7 +146,7 @@ Run measure(BenchLine& line) {
             return;
         }
         handOvers[tick] = nowNs();
-        timerCpu[tick] = threadCpuNs();
+        timerCpu.atTick();
         sendServoFrameThrough(port);
         ticks.store(tick + 1, std::memory_order_release);
     });
@@ -147,7 +170,7 @@ Run measure(BenchLine& line) {
     const double wallNs = static_cast<double>(handOvers.back() - handOvers.front());
     const std::vector<std::int64_t> points = gridPoints(handOvers);
     return {deviationsFromGrid(handOvers, points), deviationsFromGrid(arrivals, points),
-            100.0 * static_cast<double>(timerCpu.back() - timerCpu.front()) / wallNs};
+            100.0 * static_cast<double>(timerCpu.total()) / wallNs};
 }
 
 bool meetsTarget(const Figures& figures) {
@@ -169,7 +192,7 @@ bool report(const char* label, const Run& run) {
     std::printf(" (%s)\n", met ? "meets target" : "MISSES target");
     print("arrival", run.arrival);
     std::printf(" (%s)\n", meetsTarget(run.arrival) ? "within target" : "beyond target");
-    std::printf("  timer thread %.2f%% of one core\n", run.timerCpuPercent);
+    std::printf("  timer threads %.2f%% of one core\n", run.timerCpuPercent);
     return met;
 }
 

@@ -150,6 +150,69 @@ TEST(PeriodicTimer, StartingAgainReplacesTheRunningTick) {
     EXPECT_EQ(first, firstAtRestart);
 }
 
+// More than one thread wakes for each deadline; exactly one of them may run the tick.
+TEST(PeriodicTimer, OneTickPerDeadlineAndNeverTwoAtOnce) {
+    constexpr auto period = 2ms;
+    std::atomic<bool> inTick{false};
+    std::atomic<bool> overlapped{false};
+    std::atomic<int> ticks{0};
+    PeriodicTimer timer;
+    const auto started = std::chrono::steady_clock::now();
+    timer.start(period, [&] {
+        if (inTick.exchange(true)) {
+            overlapped = true;
+        }
+        std::this_thread::sleep_for(100us);
+        ++ticks;
+        inTick = false;
+    });
+    ASSERT_TRUE(waitFor([&] { return ticks >= 100; }));
+    timer.kill();
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_FALSE(overlapped);
+    // A slow machine gives fewer ticks, never more: the first comes one period in.
+    EXPECT_LE(ticks, elapsed / period);
+}
+
+TEST(PeriodicTimer, ATickThatKillsItsTimerIsTheLast) {
+    std::atomic<int> ticks{0};
+    PeriodicTimer timer;
+    timer.start(1ms, [&] {
+        if (++ticks == 3) {
+            timer.kill();
+        }
+    });
+    ASSERT_TRUE(waitFor([&] { return ticks >= 3; }));
+    EXPECT_FALSE(timer.running());
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(ticks, 3);
+    // The threads it left are joined by the next start.
+    timer.start(1ms, [&] { ++ticks; });
+    ASSERT_TRUE(waitFor([&] { return ticks >= 5; }));
+}
+
+// The threads that did not run an overrunning tick must not make up for it with a
+// burst once it returns: the next tick waits for the next whole period.
+TEST(PeriodicTimer, AnOverrunningTickSkipsPeriodsInsteadOfABurst) {
+    constexpr auto period = 40ms;
+    std::vector<std::chrono::steady_clock::time_point> starts;
+    std::chrono::steady_clock::time_point overrunEnded;
+    std::atomic<int> ticks{0};
+    PeriodicTimer timer;
+    timer.start(period, [&] {
+        starts.push_back(std::chrono::steady_clock::now());
+        if (starts.size() == 1) {
+            std::this_thread::sleep_for(2 * period + period / 2);
+            overrunEnded = std::chrono::steady_clock::now();
+        }
+        ++ticks;
+    });
+    ASSERT_TRUE(waitFor([&] { return ticks >= 2; }));
+    timer.kill();
+    // Due half a period after the overrun ended; a burst would come at once.
+    EXPECT_GE(starts[1] - overrunEnded, period / 8);
+}
+
 TEST(ServoDrive, TimerFramesReachTheSimulatedUnitUntilKilled) {
     ASSERT_TRUE(d2xxAdapter().driver.load(VARNEL_SIM_PATH));
     startSimulatedSession();
