@@ -66,6 +66,9 @@ unsigned PromptWakeUps::wakerCount() {
 // microsecond spent waiting awake is charged to that share, and on a busy machine a
 // thread that waited awake was the one preempted at the next scheduler tick, frames
 // 2 to 4 ms late, where one that slept to the deadline was not.
+//
+// Each waker is kept on a processor of its own, so that whatever holds up one
+// processor at a deadline does not hold up both wakers.
 // Any of these requests may be refused; the thread then keeps the default behaviour.
 PromptWakeUps::PromptWakeUps(unsigned waker) {
     if (const int processor = allowedProcessor(waker); processor >= 0) {
@@ -77,7 +80,11 @@ PromptWakeUps::PromptWakeUps(unsigned waker) {
     sched_param realTime{};
     realTime.sched_priority = 10;
     if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0) {
-        margin = std::chrono::microseconds(1000);
+        // One waker waiting awake is enough; the other sleeps to the deadline and
+        // covers for it, so the awake wait is paid once.
+        if (waker == 0) {
+            margin = std::chrono::microseconds(1000);
+        }
         return;
     }
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
