@@ -63,10 +63,6 @@ std::int64_t threadCpuNs() {
     return static_cast<std::int64_t>(cpu.tv_sec) * 1'000'000'000 + cpu.tv_nsec;
 }
 
-// The grid point of each hand-over, counted in periods from the first. A tick that
-// overran skips whole periods, so a hand-over more than three quarters of a period
-// after the one due goes to a later point. The frame that arrives belongs to the point
-// of its hand-over.
 // The processor time of each timer thread, taken at the ticks it ran. The timer's
 // threads take turns at the ticks, so the time from each one's first tick to its last
 // covers almost the whole run, lost wake-ups included.
@@ -74,8 +70,7 @@ class TimerThreadsCpu {
 public:
     void atTick() {
         const std::int64_t now = threadCpuNs();
-        auto [span, added] = spans.try_emplace(std::this_thread::get_id(), now, now);
-        span->second.second = now;
+        spans.try_emplace(std::this_thread::get_id(), now, now).first->second.second = now;
     }
     std::int64_t total() const {
         std::int64_t sum = 0;
@@ -89,6 +84,10 @@ private:
     std::map<std::thread::id, std::pair<std::int64_t, std::int64_t>> spans;
 };
 
+// The grid point of each hand-over, counted in periods from the first. A tick that
+// overran skips whole periods, so a hand-over more than three quarters of a period
+// after the one due goes to a later point. The frame that arrives belongs to the point
+// of its hand-over.
 std::vector<std::int64_t> gridPoints(const std::vector<std::int64_t>& handOvers) {
     const auto periodNs = std::chrono::duration_cast<std::chrono::nanoseconds>(period).count();
     std::vector<std::int64_t> points{0};

@@ -28,7 +28,6 @@ constexpr int mostWakers = 2;
 // The processors the calling thread may run on; none if the system will not say.
 cpu_set_t allowedProcessors() {
     cpu_set_t allowed;
-    CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
         CPU_ZERO(&allowed);
     }
