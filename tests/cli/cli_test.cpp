@@ -13,7 +13,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -46,9 +51,23 @@ std::string commandLine(const fs::path& folder, const fs::path& dataHome, const 
     return command + " && " + shellQuoted(program);
 }
 
-// The wide call: the narrow one passes the command through the code page.
+// The wide call: the narrow one passes the command through the code page. Under Wine the
+// start of cmd.exe itself now and then fails (-1 with errno set) before anything of the
+// command has run; that is retried, and a start that keeps failing says why.
 int runCommand(const std::string& command) {
-    return _wsystem(widen(command).c_str());
+    const std::wstring wide = widen(command);
+    int startError = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        errno = 0;
+        const int status = _wsystem(wide.c_str());
+        if (status != -1 || errno == 0) {
+            return status;
+        }
+        startError = errno;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ADD_FAILURE() << "cmd.exe did not start: " << std::strerror(startError);
+    return -1;
 }
 
 const char* const noInput = "NUL";
