@@ -2,7 +2,13 @@
 
 #include "device/platform/prompt_wake_ups.h"
 
+#include <algorithm>
+
 namespace {
+
+// A second thread covers for the first when its processor is held up at a deadline; a
+// third would cover only for both being held up at once, which is rare.
+constexpr unsigned mostWakers = 2;
 
 // The timer whose waker the calling thread is, if it is one.
 thread_local const PeriodicTimer* wakingFor = nullptr;
@@ -20,7 +26,8 @@ void PeriodicTimer::start(std::chrono::milliseconds period, std::function<void()
     stopRequested = false;
     // Every waker exists before any starts, since a tick that kills the timer reaches
     // them all.
-    for (unsigned index = 0; index < PromptWakeUps::wakerCount(); ++index) {
+    const unsigned wakerCount = std::min(PromptWakeUps::allowedProcessorCount(), mostWakers);
+    for (unsigned index = 0; index < wakerCount; ++index) {
         wakers.push_back(std::make_unique<Waker>());
     }
     try {

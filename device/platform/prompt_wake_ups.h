@@ -6,12 +6,11 @@
 // as the object lives; one implementation per platform.
 class PromptWakeUps {
 public:
-    // How many threads should wake for each deadline: one per processor the process
-    // may run on, up to two.
-    static unsigned wakerCount();
+    // How many processors the process may run on; 1 if the system will not say.
+    static unsigned allowedProcessorCount();
 
-    // waker: which of those threads the calling one is, from 0; each is kept on a
-    // processor of its own.
+    // waker: which of the timer's threads the calling one is, from 0; the waker-th is
+    // kept on the waker-th of those processors.
     explicit PromptWakeUps(unsigned waker);
     ~PromptWakeUps();
     PromptWakeUps(const PromptWakeUps&) = delete;

@@ -23,8 +23,6 @@ struct SchedulingAttributes {
     std::uint64_t period;
 };
 
-constexpr int mostWakers = 2;
-
 // The processors the calling thread may run on; none if the system will not say.
 cpu_set_t allowedProcessors() {
     cpu_set_t allowed;
@@ -47,9 +45,9 @@ int allowedProcessor(unsigned index) {
 
 } // namespace
 
-unsigned PromptWakeUps::wakerCount() {
+unsigned PromptWakeUps::allowedProcessorCount() {
     const cpu_set_t allowed = allowedProcessors();
-    return static_cast<unsigned>(std::clamp(CPU_COUNT(&allowed), 1, mostWakers));
+    return static_cast<unsigned>(std::max(CPU_COUNT(&allowed), 1));
 }
 
 // Where the system grants it (root, or an RLIMIT_RTPRIO allowance), a modest real-time

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr unsigned mostWakers = 2;
-
 DWORD_PTR allowedProcessors() {
     DWORD_PTR process = 0;
     DWORD_PTR system = 0;
@@ -19,8 +17,8 @@ DWORD_PTR allowedProcessors() {
 
 } // namespace
 
-unsigned PromptWakeUps::wakerCount() {
-    return std::clamp(static_cast<unsigned>(std::popcount(allowedProcessors())), 1U, mostWakers);
+unsigned PromptWakeUps::allowedProcessorCount() {
+    return std::max(static_cast<unsigned>(std::popcount(allowedProcessors())), 1U);
 }
 
 // The system timer ticks every 15.6 ms unless a program asks for finer; 1 ms is the
